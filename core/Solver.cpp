@@ -255,7 +255,8 @@ void EquilibriumSearch(Model& m, UserHost& host, bool showInfo) {
     if (m.Switch[12] != 0) m.Expect[5].Method = 4;
     m.Expect[6].Method = 1;
 
-    // Initial stocks of the stationary history.
+    // Initial stocks of the stationary history. The money parameters are nominal; the real
+    // stock follows from the price level, so a price level other than 1 keeps both consistent.
     double money;
     if (m.Sw(19) && m.Sw(18))
         money = m.ModelPar(0, par::dMBHNAut) * MoneyMultiplier(m, 0);
@@ -269,10 +270,10 @@ void EquilibriumSearch(Model& m, UserHost& host, bool showInfo) {
     const double pa = m.ModelPar(0, par::PAExog);
     m.WageBase = wn;
     for (int t = -1; t >= FirstVarPeriod; --t) {
-        m.SetVar(t, var::M, money);
+        m.SetVar(t, var::M, money / p);
         m.SetVar(t, var::P, p);
         m.SetVar(t, var::wN, wn);
-        m.SetVar(t, var::MN, money * p);
+        m.SetVar(t, var::MN, money);
         m.SetVar(t, var::eN, 1);
         m.SetVar(t, var::PA, pa);
     }

@@ -800,27 +800,41 @@ TEST(EquilibriumAtPrice, TheLabourShareFollowsPricesOrWagesSetByTheModel) {
 }
 
 // The start's money stock with money creation through the base (times the multiplier of
-// period 0) and with balance-of-payments influence (the stock before the first inflow).
+// period 0) and with balance-of-payments influence (the stock before the first inflow). The
+// amounts are nominal, with or without growth and at any price level; the history the search
+// does not reach holds the same stock, so the growth over a long monetary period is 0.
 TEST(StartEquilibrium, MoneyStockOfEachMoneySupplyRule) {
     const double multiplier = 1 / (1 - 0.8 * 0.9);
     const struct {
         int bop, base;
         double money;
     } cases[] = {{1, 1, 100 * multiplier}, {1, 0, 200}, {0, 1, 300 * multiplier}, {0, 0, 400}};
-    for (auto c : cases) {
-        Model m = test::KeynesianModel();
-        m.Switch[19] = static_cast<uint8_t>(c.bop);
-        m.Switch[18] = static_cast<uint8_t>(c.base);
-        test::SetAll(m, {{par::bM, 0.2}, {par::rSE, 0.1}, {par::MBNAut, 300}, {par::MNAut, 400}});
-        test::SetFrom(m, 1, {{par::bM, 0.5}});
-        for (int t : {-1, 0}) {
-            m.SetModelPar(t, par::dMBHNAut, 100);
-            m.SetModelPar(t, par::dMHNAut, 200);
-        }
-        RecordingHost host(1);
-        Solve(m, host);
-        EXPECT_NEAR(m.GetVar(0, var::MN), c.money, 1e-9) << c.bop << c.base;
-    }
+    for (auto c : cases)
+        for (int grow : {0, 1})
+            for (double p : {1.0, 2.0}) {
+                Model m = test::KeynesianModel();
+                m.Switch[19] = static_cast<uint8_t>(c.bop);
+                m.Switch[18] = static_cast<uint8_t>(c.base);
+                m.Switch[20] = static_cast<uint8_t>(grow);
+                m.Switch[22] = 255;
+                test::SetAll(m, {{par::bM, 0.2},
+                                 {par::rSE, 0.1},
+                                 {par::MBNAut, 300},
+                                 {par::MNAut, 400},
+                                 {par::PExog, p}});
+                test::SetFrom(m, 1, {{par::bM, 0.5}});
+                for (int t : {-1, 0}) {
+                    m.SetModelPar(t, par::dMBHNAut, 100);
+                    m.SetModelPar(t, par::dMHNAut, 200);
+                }
+                RecordingHost host(1);
+                Solve(m, host);
+                SCOPED_TRACE(testing::Message() << c.bop << c.base << grow << " p=" << p);
+                EXPECT_NEAR(m.GetVar(0, var::MN), c.money, 1e-9);
+                EXPECT_NEAR(m.GetVar(0, var::M), c.money / p, 1e-9);
+                EXPECT_NEAR(m.GetVar(FirstVarPeriod, var::MN), c.money, 1e-9);
+                EXPECT_EQ(m.GetVar(0, var::gMN), 0);
+            }
 }
 
 TEST(Solve, TalksInTheHostsLanguage) {
