@@ -117,12 +117,13 @@ TEST(TaskTest, ChangesSinceTheBaselineRebuildTheRun) {
     const Baseline base(m);
     test::SetFrom(m, 3, {{par::GAut, 120}});
     test::SetFrom(m, 8, {{par::GAut, 110}, {par::CAut, 50}});
+    test::SetFrom(m, 10, {{par::fNK, 0.5}}); // the last parameter
     MarkUnsolvedFrom(m, 2);
     Solve(m, host);
 
     Task task = Fiscal();
     task.changes = ChangesSinceBaseline(m, base);
-    ASSERT_EQ(task.changes.size(), 3u);
+    ASSERT_EQ(task.changes.size(), 4u);
 
     Model replay = base.Frozen();
     ApplyTask(replay, task);
@@ -130,6 +131,7 @@ TEST(TaskTest, ChangesSinceTheBaselineRebuildTheRun) {
     Solve(replay, host);
     for (int t = 0; t <= 12; ++t) {
         EXPECT_EQ(replay.ModelPar(t, par::GAut), m.ModelPar(t, par::GAut)) << t;
+        EXPECT_EQ(replay.ModelPar(t, par::fNK), m.ModelPar(t, par::fNK)) << t;
         EXPECT_EQ(replay.ModelVar(t, var::Y), m.ModelVar(t, var::Y)) << t;
     }
     // The short run is asked of the solution; the long run lies beyond it and has no answer.

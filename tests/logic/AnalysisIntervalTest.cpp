@@ -169,10 +169,13 @@ TEST_F(IntervalTest, RevolvingAdjustmentDefinesThePeriodsItAdds) {
 }
 
 TEST_F(IntervalTest, SwitchingToRevolvingNeedsASolvedStartPeriod) {
+    std::vector<bool> forms; // the dialog's choice is set back to archiving
+    iv.OnFormChanged = [&](bool r) { forms.push_back(r); };
     Interval(0, 100, 0, -1);
     iv.SetAnalysisForm(true);
     EXPECT_FALSE(iv.Revolving());
     EXPECT_TRUE(Said("Startperiode (t=0) noch nicht gelöst."));
+    EXPECT_EQ(forms, std::vector<bool>{false});
     EXPECT_EQ(m->Periods.LeftEdge, 0);
     // The start period alone is enough.
     Interval(0, 100, 0, 0);

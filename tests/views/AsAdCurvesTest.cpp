@@ -466,17 +466,21 @@ TEST(DiagramPens, ReferenceCurvesDottedCapacityLinesDashDottedBaselinesDashed) {
             EXPECT_EQ(canvas.labels,
                       c.baseline ? std::vector<std::string>{} : std::vector<std::string>{c.label});
         }
-    // The income diagrams and the derivations draw their reference curves dotted as well.
+    // The income diagrams and the derivations draw their reference curves dotted and their
+    // baselines dashed as well; a curve drawn after them is solid again.
     CoordinateSystem cs;
     PenCanvas canvas;
     ASSERT_TRUE(cs.DrawFrame(canvas, GraphTarget::Printer, 800, 600));
     canvas.strokes.clear();
     Plot plot;
     plot.Curves.push_back({"IS(0)", CurveStyle::Reference, {{0, 0}, {1, 1}}, {}});
+    plot.Curves.push_back({"", CurveStyle::Baseline, {{0, 1}, {1, 0}}, {}});
+    plot.Curves.push_back({"IS(1)", CurveStyle::Current, {{0, 0.5}, {1, 0.5}}, {}});
     DrawPlot(cs, plot, GraphStyle{});
-    ASSERT_FALSE(canvas.strokes.empty());
-    for (const PenCanvas::Stroke& s : canvas.strokes)
-        EXPECT_TRUE(s.dotted && !s.dashed);
+    ASSERT_EQ(canvas.strokes.size(), 3u);
+    EXPECT_TRUE(canvas.strokes[0].dotted && !canvas.strokes[0].dashed);
+    EXPECT_TRUE(!canvas.strokes[1].dotted && canvas.strokes[1].dashed);
+    EXPECT_TRUE(!canvas.strokes[2].dotted && !canvas.strokes[2].dashed);
 }
 
 TEST(DiagramPens, AReferenceCurveIsNamedOnItsFirstVisiblePiece) {
