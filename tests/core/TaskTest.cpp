@@ -92,6 +92,18 @@ TEST(TaskTest, RefusesABadTaskNamingTheLine) {
     }
 }
 
+// Each change and both horizons lie in the model's interval; the first outside is named.
+TEST(TaskTest, ItsPeriodsLieInTheAnalysisInterval) {
+    const Task task = Fiscal(); // changes from 5 (line 6) and 7 (line 5); horizons 6 and 20
+    const struct {
+        int left, right, line; // 0: nothing outside
+    } cases[] = {{0, 20, 0}, {5, 20, 0}, {6, 20, 6}, {0, 6, 5}, {0, 19, 9}, {7, 20, 6}};
+    for (const auto& c : cases) {
+        const std::optional<TaskError> e = CheckTaskPeriods(task, c.left, c.right);
+        EXPECT_EQ(e ? e->line : 0, c.line) << c.left << ".." << c.right;
+    }
+}
+
 TEST(TaskTest, StaysWithinAThousandthOfTheBaseline) {
     const double nan = std::nan("");
     const struct {

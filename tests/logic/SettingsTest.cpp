@@ -297,6 +297,9 @@ TEST_F(SettingsTest, UnwritableProgramDirectoryUsesTheUserDirectory) {
     EXPECT_TRUE(fs::exists(user + "tv5.ini"));
     EXPECT_EQ(f.ReadPath(), user + "tv5.ini");
     EXPECT_EQ(SettingsFile(missing, user, host).ReadSettings().Language, 2);
+    // A file given to read (the renderer's settings) comes before both.
+    f.SetReadPath(prog + "given.ini");
+    EXPECT_EQ(f.ReadPath(), prog + "given.ini");
 }
 
 TEST_F(SettingsTest, AReadOnlyFileInAWritableProgramDirectorySendsChangesToTheUserDirectory) {

@@ -501,6 +501,27 @@ TEST(DiagramLabels, ALabelStandsAtItsOwnPiece) {
     EXPECT_LT(std::abs((r.Left + r.Right) / 2 - cs.WorldToDeviceX(5)), 60); // the first piece's end
 }
 
+// A label whose piece lies outside the plot goes to the first visible point for a label at
+// a start or an entry, to the last one otherwise.
+TEST(DiagramLabels, ALabelOnAHiddenPieceGoesToTheVisibleEndItNames) {
+    const struct {
+        LabelAt at;
+        double x; // where the visible track starts (0) or ends (8)
+    } cases[] = {{LabelAt::Start, 0}, {LabelAt::End, 8}, {LabelAt::Entry, 0}, {LabelAt::Exit, 8}};
+    for (const auto& c : cases) {
+        OrderCanvas canvas;
+        CoordinateSystem cs = Frame(canvas);
+        Plot plot;
+        plot.Curves.push_back(
+            {"P", CurveStyle::Current, {{-20, 1}, {-10, 1}, {2, 2}, {8, 8}}, {{0, c.at}}});
+        DrawPlot(cs, plot, GraphStyle{});
+        cs.EndPaint();
+        ASSERT_EQ(cs.WrittenLabels().size(), 1u);
+        const DeviceRect r = cs.WrittenLabels()[0].Rect;
+        EXPECT_LT(std::abs((r.Left + r.Right) / 2 - cs.WorldToDeviceX(c.x)), 80) << c.x;
+    }
+}
+
 TEST(DiagramLabels, TextAndPensGrowWithTheDiagramTextSize) {
     struct Case {
         int size;
