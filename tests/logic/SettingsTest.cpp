@@ -332,6 +332,12 @@ TEST_F(SettingsTest, InstalledProgramKeepsModelsInTheHomeFolder) {
     ::setenv("HOME", saved.c_str(), 1);
 }
 
+TEST(IniText, CommentsAndLinesWithoutEqualsSignAreNoEntries) {
+    const IniFile ini = IniFile::Parse("[A]\n; x=1\n# y=2\nz\nw=3\n");
+    const std::vector<std::pair<std::string, std::string>> only{{"w", "3"}};
+    EXPECT_EQ(ini.Entries("A"), only);
+}
+
 TEST(IniText, Cp1252AndUtf8Detection) {
     EXPECT_TRUE(IsValidUtf8("L\xC3\xB6sung"));
     EXPECT_FALSE(IsValidUtf8("L\xF6sung"));
