@@ -451,10 +451,11 @@ TEST(Frame, MarksGrowWithTheText) {
         // Marks on or near the axes' ends are drawn, those beyond them not.
         canvas.Clear();
         DrawMarks(cs, {{MarkShape::Cross, 10.5, 0.5},
+                       {MarkShape::Cross, 10, 0},
                        {MarkShape::Cross, 20, 10},
                        {MarkShape::Cross, 9.5, 5},
                        {MarkShape::Cross, 15, 10.5}});
-        EXPECT_EQ(canvas.lines.size(), 4u);
+        EXPECT_EQ(canvas.lines.size(), 6u);
     }
 }
 

@@ -84,6 +84,20 @@ TEST(LabelPlacement, ALabelBesideAPointFollowsTheWrittenRule) {
     }
 }
 
+// The frame belongs to the box; a pixel past any edge is outside.
+TEST(LabelPlacement, InsideTheBoxIncludesItsFrame) {
+    const struct {
+        DeviceRect r;
+        bool inside;
+    } cases[] = {{Box, true},
+                 {{99, 60, 140, 72}, false},
+                 {{660, 60, 701, 72}, false},
+                 {{200, 49, 240, 61}, false},
+                 {{200, 440, 240, 451}, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Inside(Box, c.r), c.inside) << c.r.Left << "," << c.r.Top;
+}
+
 TEST(LabelPlacement, LabelsThatCollideWithNothingKeepTheirPlaces) {
     // The last one fills the box's bottom right corner.
     const std::vector<LabelRequest> labels = {Label(200, 200), Label(400, 300), Label(600, 400),

@@ -657,6 +657,8 @@ TEST(XlsReader, OlderFormatsCountUpInFileOrder) {
     for (int k = 1; k < 49; ++k)
         records.push_back({0x001E, {4, '0', '.', '0', '0'}});
     records.push_back({0x001E, {8, 'd', 'd', '.', 'm', 'm', '.', 'y', 'y'}});
+    // Counting on past the last format index ignores the rest.
+    records.insert(records.end(), 0x10000 - 50 + 1, {0x001E, {0}});
     records.push_back({0x00E0, {0, 0, 49, 0}});
     records.push_back({0x00E0, {0, 0, 48, 0}});
     records.push_back({0x0203, BiffBuilder::Number(0, 0, 0, 2.5)});
