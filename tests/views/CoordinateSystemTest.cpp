@@ -270,8 +270,12 @@ TEST(Frame, LabelsTitlesAndBackground) {
     const DeviceRect box = cs.PlotBox();
     EXPECT_EQ(canvas.fills[0].x1, box.Left);
     EXPECT_EQ(canvas.fills[0].y2, box.Bottom);
-    // Left margin wide enough for the widest left label.
+    // Left margin wide enough for the widest left label; "-1,75" needs a character more.
     EXPECT_GE(box.Left, 6 * 4 + 20);
+    CoordinateSystem negative = WithRange(0, 1234, -2, 0);
+    RecordingCanvas wider;
+    ASSERT_TRUE(negative.DrawFrame(wider, GraphTarget::Screen, 800, 600));
+    EXPECT_NEAR(negative.PlotBox().Left - box.Left, 6, 1);
 
     for (GraphTarget t : {GraphTarget::Printer, GraphTarget::Image}) {
         canvas.Clear();
