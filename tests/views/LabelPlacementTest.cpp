@@ -412,6 +412,7 @@ TEST(LabelPlacement, TheCheckCountsCrossedLabelsAndLabelsNearerAnotherCurve) {
         {"just above its curve", {{150, 118, 190, 130}, 1, std::nullopt}, 0, 0},
         {"its last pixel row on its curve", {{150, 119, 190, 131}, 1, std::nullopt}, 1, 0},
         {"beside a long slanting curve", {{350, 262, 390, 274}, 2, std::nullopt}, 0, 0},
+        {"across both curves", {{150, 90, 190, 134}, 0, std::nullopt}, 1, 0},
         {"tied by a leader",
          {{150, 114, 190, 126}, 0, DrawnLine{{170, 114}, {170, 100}, 1, 0}},
          0,
