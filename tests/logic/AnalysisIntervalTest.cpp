@@ -543,7 +543,7 @@ TEST_F(IntervalTest, RevolvingShiftMovesTheRightEdgeToPeriodZero) {
     ASSERT_EQ(m->Periods.RightEdge, 10);
     for (int t = -5; t <= 10; ++t)
         m->SetModelVar(t, 37, 100 + t);
-    for (int t = 1; t <= 10; ++t)
+    for (int t = 1; t <= 11; ++t)
         m->SetModelPar(t, 2, 0.5 + t / 100.0);
     m->Periods.LastSolved = 10;
 
@@ -564,6 +564,7 @@ TEST_F(IntervalTest, RevolvingShiftMovesTheRightEdgeToPeriodZero) {
     EXPECT_EQ(m->PrehistoryPar(-10, 2), m->ModelPar(0, 2)); // the old archive, shifted
     for (int t = 1; t <= 9; ++t)
         EXPECT_EQ(m->ModelPar(t, 2), 0.6);
+    EXPECT_EQ(m->ModelPar(11, 2), 0.61); // beyond the interval: untouched
     EXPECT_EQ(modelChanges, 1);
 
     // A second shift takes period 0 from the archive, where the first one put it.

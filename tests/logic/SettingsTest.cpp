@@ -287,6 +287,20 @@ TEST_F(SettingsTest, AnUnreadableFileIsNotOverwritten) {
     EXPECT_NE(ReadIni(prog).find("EigenerSchluessel=7"), std::string::npos);
 }
 
+// Only the file that is rewritten must be readable.
+TEST_F(SettingsTest, AnUnreadableProgramFileBesideTheUsersFileLetsTheUsersFileBeWritten) {
+    WriteIni("[Land]\nSprache=2\n");
+    fs::create_directories(user);
+    std::ofstream(user + "tv5.ini") << "[Land]\nSprache=1\n";
+    fs::permissions(prog + "tv5.ini", fs::perms::none);
+    fs::permissions(prog, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(user, fs::perms::all);
+    fs::permissions(user + "tv5.ini", fs::perms::all);
+    EXPECT_TRUE(AsUnprivilegedUser([&] {
+        return SettingsFile(prog, user, host).WriteSettings(Settings{}, prog + "NEU.TV5");
+    }));
+}
+
 TEST_F(SettingsTest, UnwritableProgramDirectoryUsesTheUserDirectory) {
     const std::string missing = (root / "nowhere").string();
     SettingsFile f(missing, user, host);
@@ -333,6 +347,12 @@ TEST_F(SettingsTest, InstalledProgramKeepsModelsInTheHomeFolder) {
     ::setenv("HOME", (root / "gone").c_str(), 1);
     EXPECT_EQ(f.DefaultDataDirectory(), system + "/");
     ::setenv("HOME", saved.c_str(), 1);
+}
+
+TEST(IniText, CommentsAndLinesWithoutEqualsSignAreNoEntries) {
+    const IniFile ini = IniFile::Parse("[A]\n; x=1\n# y=2\nz\nw=3\n");
+    const std::vector<std::pair<std::string, std::string>> only{{"w", "3"}};
+    EXPECT_EQ(ini.Entries("A"), only);
 }
 
 TEST(IniText, Cp1252AndUtf8Detection) {

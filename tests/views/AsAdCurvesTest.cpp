@@ -569,9 +569,8 @@ TEST(AsAdReadout, ThePriceDecidesWhichSideIsShort) {
     // supply price that is, up to capacity.
     EXPECT_NEAR(DemandAt(m, AsAdPlane::Price, 12, at.Y), at.X, 0.02 * at.X);
     const double cap = PotentialOutput(m, 12);
-    for (double share : {0.25, 0.5, 0.75})
-        EXPECT_NEAR(SupplyAt(m, AsAdPlane::Price, 12, PriceAt(m, 12, share * cap)), share * cap,
-                    1e-6 * cap);
+    for (double y : {0.5, 0.25 * cap, 0.5 * cap, 0.75 * cap}) // 0.5: just above no output
+        EXPECT_NEAR(SupplyAt(m, AsAdPlane::Price, 12, PriceAt(m, 12, y)), y, 1e-6 * cap);
     EXPECT_EQ(SupplyAt(m, AsAdPlane::Price, 12, 2 * PriceAt(m, 12, cap)), cap);
     EXPECT_EQ(SupplyAt(m, AsAdPlane::Price, 12, PriceAt(m, 12, 0) / 2), 0);
     // Inflation asks for the price it gives from the wage round's base, demand from -99 % up.

@@ -270,8 +270,12 @@ TEST(Frame, LabelsTitlesAndBackground) {
     const DeviceRect box = cs.PlotBox();
     EXPECT_EQ(canvas.fills[0].x1, box.Left);
     EXPECT_EQ(canvas.fills[0].y2, box.Bottom);
-    // Left margin wide enough for the widest left label.
+    // Left margin wide enough for the widest left label; "-1,75" needs a character more.
     EXPECT_GE(box.Left, 6 * 4 + 20);
+    CoordinateSystem negative = WithRange(0, 1234, -2, 0);
+    RecordingCanvas wider;
+    ASSERT_TRUE(negative.DrawFrame(wider, GraphTarget::Screen, 800, 600));
+    EXPECT_NEAR(negative.PlotBox().Left - box.Left, 6, 1);
 
     for (GraphTarget t : {GraphTarget::Printer, GraphTarget::Image}) {
         canvas.Clear();
@@ -451,10 +455,11 @@ TEST(Frame, MarksGrowWithTheText) {
         // Marks on or near the axes' ends are drawn, those beyond them not.
         canvas.Clear();
         DrawMarks(cs, {{MarkShape::Cross, 10.5, 0.5},
+                       {MarkShape::Cross, 10, 0},
                        {MarkShape::Cross, 20, 10},
                        {MarkShape::Cross, 9.5, 5},
                        {MarkShape::Cross, 15, 10.5}});
-        EXPECT_EQ(canvas.lines.size(), 4u);
+        EXPECT_EQ(canvas.lines.size(), 6u);
     }
 }
 

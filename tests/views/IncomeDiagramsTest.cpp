@@ -646,6 +646,10 @@ TEST(IncomeInterest, BondMarketLineStartsOnTheFloorAndIsNamedAtItsEnd) {
         ASSERT_GE(lf->Points.size(), 3u);
         EXPECT_TRUE(lf->Points[0].X == 0 && lf->Points[0].Y == floor) << floor;
         EXPECT_EQ(lf->Points[1].Y, floor);
+        for (size_t k = 0; k + 1 < lf->Points.size(); ++k) // no piece of no length
+            EXPECT_FALSE(lf->Points[k].X == lf->Points[k + 1].X &&
+                         lf->Points[k].Y == lf->Points[k + 1].Y)
+                << floor << " " << k;
         ASSERT_EQ(lf->Labels.size(), 1u);
         EXPECT_EQ(lf->Labels[0].Segment, int(lf->Points.size()) - 2);
     }

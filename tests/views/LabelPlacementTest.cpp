@@ -84,6 +84,20 @@ TEST(LabelPlacement, ALabelBesideAPointFollowsTheWrittenRule) {
     }
 }
 
+// The frame belongs to the box; a pixel past any edge is outside.
+TEST(LabelPlacement, InsideTheBoxIncludesItsFrame) {
+    const struct {
+        DeviceRect r;
+        bool inside;
+    } cases[] = {{Box, true},
+                 {{99, 60, 140, 72}, false},
+                 {{660, 60, 701, 72}, false},
+                 {{200, 49, 240, 61}, false},
+                 {{200, 440, 240, 451}, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Inside(Box, c.r), c.inside) << c.r.Left << "," << c.r.Top;
+}
+
 TEST(LabelPlacement, LabelsThatCollideWithNothingKeepTheirPlaces) {
     // The last one fills the box's bottom right corner.
     const std::vector<LabelRequest> labels = {Label(200, 200), Label(400, 300), Label(600, 400),
@@ -398,6 +412,7 @@ TEST(LabelPlacement, TheCheckCountsCrossedLabelsAndLabelsNearerAnotherCurve) {
         {"just above its curve", {{150, 118, 190, 130}, 1, std::nullopt}, 0, 0},
         {"its last pixel row on its curve", {{150, 119, 190, 131}, 1, std::nullopt}, 1, 0},
         {"beside a long slanting curve", {{350, 262, 390, 274}, 2, std::nullopt}, 0, 0},
+        {"across both curves", {{150, 90, 190, 134}, 0, std::nullopt}, 1, 0},
         {"tied by a leader",
          {{150, 114, 190, 126}, 0, DrawnLine{{170, 114}, {170, 100}, 1, 0}},
          0,

@@ -654,9 +654,13 @@ std::vector<uint8_t> Concat(std::vector<uint8_t> a, const std::vector<uint8_t>& 
 TEST(XlsReader, OlderFormatsCountUpInFileOrder) {
     Records records = {{0x0209, {0x00, 0x03, 0x10, 0x00}}};
     records.push_back({0x001E, {0}}); // an empty format counts too
-    for (int k = 1; k < 49; ++k)
+    const std::vector<uint8_t> date = {8, 'd', 'd', '.', 'm', 'm', '.', 'y', 'y'};
+    for (int k = 1; k < 48; ++k)
         records.push_back({0x001E, {4, '0', '.', '0', '0'}});
-    records.push_back({0x001E, {8, 'd', 'd', '.', 'm', 'm', '.', 'y', 'y'}});
+    records.push_back({0x001E, date}); // 48 stays a number
+    records.push_back({0x001E, date});
+    // Counting on past the last format index ignores the rest.
+    records.insert(records.end(), 0x10000 - 50 + 1, {0x001E, {0}});
     records.push_back({0x00E0, {0, 0, 49, 0}});
     records.push_back({0x00E0, {0, 0, 48, 0}});
     records.push_back({0x0203, BiffBuilder::Number(0, 0, 0, 2.5)});
@@ -812,6 +816,7 @@ TEST(XlsReader, FailuresCarryTheirTexts) {
     const Case cases[] = {
         {"File is not a Excel file", {}, read},
         {"File is not a Excel file", {0x09, 0x08}, read},
+        {"File is not a Excel file", {0x09, 0x00, 0x00}, read}, // short of a record head
         {"File is not a Excel file", {text.begin(), text.end()}, read},
         {"File is not a Excel file", {0x09, 0x07, 0, 0, 0, 0}, read},
         {"File is not a Excel Workbook", noBook.Document("Something"), read},
