@@ -187,6 +187,20 @@ TEST(StartEquilibrium, TheForeignPriceLevelStartsAtOneOnlyWhenItGrows) {
     }
 }
 
+// A wage mode the model does not know keeps the stored wage: the first round of the search
+// keeps the wage the model held in period 0, while the older history holds the given wage.
+TEST(StartEquilibrium, AnUnknownWageModeKeepsThePeriodZeroWageForTheFirstRound) {
+    Model m = test::BondMarketModel();
+    m.Switch[14] = 3;
+    m.Options.MaxIterations = 4; // one round of four
+    m.SetModelVar(0, var::wN, 0.6);
+    RecordingHost host(1);
+    host.answers = {false};
+    EquilibriumSearch(m, host, false);
+    EXPECT_EQ(m.GetVar(-1, var::wN), 0.6); // the third iteration
+    EXPECT_EQ(m.GetVar(-4, var::wN), 0.75);
+}
+
 TEST(FillUndefinedPeriods, FillsOnlyUndefinedPeriodsAndUnsolvesFromThePeriodBeforeTheFirst) {
     struct Case {
         const char* what;
@@ -697,6 +711,7 @@ TEST(Solve, ProgramStartSolvesEverything) {
     EXPECT_EQ(m.Periods.MaxSolved, 100);
     EXPECT_EQ(host.sounds.back(), "Start.wav");
     EXPECT_TRUE(std::isfinite(m.GetVar(0, var::e)));
+    EXPECT_EQ(host.busyDepth, 0);
 }
 
 TEST(EquilibriumAtPrice, RestoresEverythingItTouches) {
