@@ -5,12 +5,14 @@
 #include "core/Catalogue.h"
 #include "core/Model.h"
 #include "core/Period.h"
+#include "core/PeriodSteps.h"
 #include "core/Symbols.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -125,6 +127,10 @@ TEST(StartEquilibrium, AWagePeriodAverageStopsAtTheStartOfTheHistory) {
         low = std::min(low, m.GetVar(t, var::N)), high = std::max(high, m.GetVar(t, var::N));
     EXPECT_GE(m.GetVar(3, var::NErw), low);
     EXPECT_LE(m.GetVar(3, var::NErw), high);
+    std::vector<StepInput> listed; // and so does the step's input list
+    StepFor(var::NErw)->inputs(m, 3, 2, listed);
+    for (const StepInput& in : listed)
+        EXPECT_GE(in.period, FirstVarPeriod);
 }
 
 // With a growing money supply the price level of the start is 1; nominal quantities
