@@ -42,6 +42,7 @@ TEST(EquationText, FormulaLinesBySwitches) {
          ""},
         {1, 2, {}, "I = I~aut~ + b§Y§*Y + b§YU§*YUV - b§r§*r", "", ""},
         {1, 2, {{4, 1}}, "I = I~aut~ + b§Y§*Y + b§YU§*YUV - b§r§*r", "", ""},
+        {1, 2, {{2, 1}}, "I = I~aut~ + b§Y§*Y + b§YU§*YUV - b§r§*r", "", ""}, // C's switch
         {1, 2, {{3, 1}}, "I = I~aut~ + b§dY§*dY + b§YU§*YUV - b§r§*r", "", ""},
         {1,
          2,

@@ -305,6 +305,7 @@ TEST(AdoptAntecedents, UnknownSymbolsAreLeftOutAndNamed) {
         {{n, "Y", "Quatsch"}, 0, {64 + var::Y}, {"Quatsch"}},
         {{n, "Quatsch"}, 3, {7}, {"Quatsch"}},
         {{n}, 3, {7}, {}},
+        {{}, 3, {7}, {}},
         {{"not available"}, 1, {7}, {}},
         {{"Y", "N"}, 2, {7}, {}},
         {{n, "Y", "Y"}, 0, {64 + var::Y}, {}},
@@ -315,9 +316,10 @@ TEST(AdoptAntecedents, UnknownSymbolsAreLeftOutAndNamed) {
         RuleBaseLink link([&c] { return std::make_unique<ListServer>(c.list); });
         ASSERT_TRUE(link.Connect(m, Demand));
         std::vector<std::string> unknown;
-        EXPECT_EQ(link.AdoptAntecedents(m, Demand, &unknown), c.result) << c.list.back();
-        EXPECT_EQ(m.Expect[Demand].Antecedents, c.antecedents) << c.list.back();
-        EXPECT_EQ(unknown, c.unknown) << c.list.back();
+        SCOPED_TRACE(c.list.empty() ? "(empty)" : c.list.back());
+        EXPECT_EQ(link.AdoptAntecedents(m, Demand, &unknown), c.result);
+        EXPECT_EQ(m.Expect[Demand].Antecedents, c.antecedents);
+        EXPECT_EQ(unknown, c.unknown);
     }
 }
 

@@ -28,8 +28,9 @@ TEST(LargeAllocator, FreedBlocksReturnTheirAddressSpace) {
     };
     const long before = mapped();
     constexpr std::size_t huge = std::size_t{2} << 20;
-    for (std::size_t bytes : {std::size_t{100}, std::size_t{512} << 10, std::size_t{3} << 20,
-                              std::size_t{4} << 20, std::size_t{5} << 20}) {
+    // 2 MiB + 1 needs a second huge page for its last byte.
+    for (std::size_t bytes : {std::size_t{100}, std::size_t{512} << 10, huge + 1,
+                              std::size_t{3} << 20, std::size_t{4} << 20, std::size_t{5} << 20}) {
         for (int k = 0; k < 32; ++k) {
             const long live = mapped();
             void* p = AllocateLarge(bytes);

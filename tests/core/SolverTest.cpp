@@ -5,12 +5,14 @@
 #include "core/Catalogue.h"
 #include "core/Model.h"
 #include "core/Period.h"
+#include "core/PeriodSteps.h"
 #include "core/Symbols.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace tv {
 namespace {
@@ -125,6 +127,10 @@ TEST(StartEquilibrium, AWagePeriodAverageStopsAtTheStartOfTheHistory) {
         low = std::min(low, m.GetVar(t, var::N)), high = std::max(high, m.GetVar(t, var::N));
     EXPECT_GE(m.GetVar(3, var::NErw), low);
     EXPECT_LE(m.GetVar(3, var::NErw), high);
+    std::vector<StepInput> listed; // and so does the step's input list
+    StepFor(var::NErw)->inputs(m, 3, 2, listed);
+    for (const StepInput& in : listed)
+        EXPECT_GE(in.period, FirstVarPeriod);
 }
 
 // With a growing money supply the price level of the start is 1; nominal quantities
@@ -185,6 +191,20 @@ TEST(StartEquilibrium, TheForeignPriceLevelStartsAtOneOnlyWhenItGrows) {
         }
         EXPECT_EQ(m.GetPar(0, par::eNExog), eN);
     }
+}
+
+// A wage mode the model does not know keeps the stored wage: the first round of the search
+// keeps the wage the model held in period 0, while the older history holds the given wage.
+TEST(StartEquilibrium, AnUnknownWageModeKeepsThePeriodZeroWageForTheFirstRound) {
+    Model m = test::BondMarketModel();
+    m.Switch[14] = 3;
+    m.Options.MaxIterations = 4; // one round of four
+    m.SetModelVar(0, var::wN, 0.6);
+    RecordingHost host(1);
+    host.answers = {false};
+    EquilibriumSearch(m, host, false);
+    EXPECT_EQ(m.GetVar(-1, var::wN), 0.6); // the third iteration
+    EXPECT_EQ(m.GetVar(-4, var::wN), 0.75);
 }
 
 TEST(FillUndefinedPeriods, FillsOnlyUndefinedPeriodsAndUnsolvesFromThePeriodBeforeTheFirst) {
@@ -697,6 +717,7 @@ TEST(Solve, ProgramStartSolvesEverything) {
     EXPECT_EQ(m.Periods.MaxSolved, 100);
     EXPECT_EQ(host.sounds.back(), "Start.wav");
     EXPECT_TRUE(std::isfinite(m.GetVar(0, var::e)));
+    EXPECT_EQ(host.busyDepth, 0);
 }
 
 TEST(EquilibriumAtPrice, RestoresEverythingItTouches) {
