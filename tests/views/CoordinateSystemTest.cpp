@@ -582,6 +582,8 @@ TEST(Segments, LabelsAtEntryAndExit) {
 
     canvas.Clear();
     cs.DrawSegmentEntryLabel("IS", 2, 2, 5, 5); // starts inside: no label
+    for (auto [x, y] : {std::pair{0.0, 5.0}, {10.0, 5.0}, {5.0, 0.0}, {5.0, 10.0}})
+        cs.DrawSegmentEntryLabel("IS", x, y, 5, 5); // the frame's edges are inside
     EXPECT_TRUE(canvas.texts.empty());
     cs.DrawSegmentEntryLabel("IS", -5, 5, 5, 5); // enters at the left edge
     ASSERT_EQ(canvas.texts.size(), 1u);

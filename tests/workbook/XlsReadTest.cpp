@@ -852,6 +852,10 @@ TEST(XlsReader, FailuresCarryTheirTexts) {
         {"File is damaged", // an older rich text that counts a run it does not hold
          OldSheet({{0x0409, kSheetBof}, {0x00D6, {0, 0, 1, 0, 15, 0, 3, 0, 'a', 'b', 'c', 1}}}),
          read},
+        {"File is damaged", // two runs in the room of one
+         OldSheet(
+             {{0x0409, kSheetBof}, {0x00D6, {0, 0, 1, 0, 15, 0, 3, 0, 'a', 'b', 'c', 2, 0, 4}}}),
+         read},
         {"File is damaged", shortInteger, read},
         {"File is damaged", shortInteger, cell(0)},
         {"File is damaged", shortString, read},
