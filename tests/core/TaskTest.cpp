@@ -90,6 +90,9 @@ TEST(TaskTest, RefusesABadTaskNamingTheLine) {
             << Translate(r.error->text, 2);
         EXPECT_TRUE(c.line == 0 || Translate(r.error->text, 1).find("Zeile ") == 0);
     }
+    // The German message carries the German text.
+    EXPECT_EQ(Translate(ReadTask(head + "Change1=Gaut;5;110\n" + tail).error->text, 1),
+              "Zeile 4: Unbekannter Parameter \"Gaut\".");
 }
 
 // Each change and both horizons lie in the model's interval; the first outside is named.
