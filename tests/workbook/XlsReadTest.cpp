@@ -794,6 +794,11 @@ TEST(XlsReader, FailuresCarryTheirTexts) {
         b.Record(0x000A, {});
         return b.Bytes;
     }();
+    const auto cutTo = [](size_t n) { // a compound document's signature, and then too little
+        auto d = ModelLike(1);
+        d.resize(n);
+        return d;
+    };
     const std::string text = "Hello, this is a text file.\n";
     struct Case {
         const char* expected;
@@ -819,6 +824,8 @@ TEST(XlsReader, FailuresCarryTheirTexts) {
         {"File is not a Excel file", {0x09, 0x00, 0x00}, read}, // short of a record head
         {"File is not a Excel file", {text.begin(), text.end()}, read},
         {"File is not a Excel file", {0x09, 0x07, 0, 0, 0, 0}, read},
+        {"File is not a Excel file", cutTo(511), read},
+        {"File is damaged", cutTo(512), read}, // a header and no sector
         {"File is not a Excel Workbook", noBook.Document("Something"), read},
         {"Can not read, file is encrypted", encrypted, read},
         {"Can not read, file is encrypted", encrypted, cell(0)},
