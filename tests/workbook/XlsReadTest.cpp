@@ -783,6 +783,17 @@ TEST(XlsReader, FailuresCarryTheirTexts) {
         w.End();
         return w.b.Document("Workbook");
     }();
+    const auto shortExtension = [] { // a text cell whose extension data, after its runs, is cut
+        Biff8 w;
+        w.Globals(0);
+        auto d = BiffBuilder::Cell(0, 0, 15);
+        // One character, flags for runs and extension: one run, four extension bytes; then the
+        // run and one byte of the four.
+        d.insert(d.end(), {1, 0, 0x0C, 1, 0, 4, 0, 0, 0, 'a', 0, 0, 0, 0, 0});
+        w.b.Record(0x0204, d);
+        w.End();
+        return w.b.Document("Workbook");
+    }();
     const auto shortBof = OldSheet({{0x0409, {0, 0}}});
     const auto shortString = OldSheet({{0x0409, kSheetBof},
                                        {0x0406, Concat({0, 0, 0, 0, 15, 0}, kTextResult)},
@@ -856,6 +867,7 @@ TEST(XlsReader, FailuresCarryTheirTexts) {
         {"File is damaged", cutSst, read},
         {"File is damaged", noFlags, read},
         {"File is damaged", shortBof, read},
+        {"File is damaged", shortExtension, read},
         {"File is damaged", // an older rich text that counts a run it does not hold
          OldSheet({{0x0409, kSheetBof}, {0x00D6, {0, 0, 1, 0, 15, 0, 3, 0, 'a', 'b', 'c', 1}}}),
          read},
