@@ -254,6 +254,7 @@ TEST_F(IntervalTest, CurrentPeriodKeysWrapAndRoundsStayInside) {
         {96, +1, StepSize::WageRound, true, 100},    {14, -1, StepSize::WageRound, true, 10},
         {13, -1, StepSize::WageRound, false, 13},    {94, +1, StepSize::MonetaryRound, true, 100},
         {95, +1, StepSize::MonetaryRound, true, 95}, {20, -1, StepSize::MonetaryRound, false, 14},
+        {50, +1, StepSize::One, false, 51},          {50, -1, StepSize::One, false, 49},
     };
     m->Switch[23] = 4;
     m->Switch[22] = 6;

@@ -591,6 +591,17 @@ TEST(IncomeInterest, RealAndNominalRates) {
     ExpectNear(-1.04 * 2 + 4, NominalOfReal(m, 7, -2), "nominal of a negative real rate");
 }
 
+// Under expected deflation the speculation limit is higher as a real rate: the fixed rate axis
+// reaches it, since the plot may show real rates.
+TEST(IncomeDiagramRanges, FixedRateAxisHoldsTheRealSpeculationLimit) {
+    Model m = ClosedWithMoneyShock();
+    for (int t = m.Periods.LeftEdge; t <= m.Periods.RightEdge; ++t)
+        m.SetModelVar(t, var::gPErw, -20);
+    const int l = m.Periods.LeftEdge;
+    const double limit = m.GetPar(l, par::LAut) / m.GetPar(l, par::li);
+    ExpectNear(1.01 * RealOfNominal(m, l, limit), IncomeInterestRanges(m).Fixed.YMax, "rate axis");
+}
+
 // A floor above zero leaves the fixed rate axis starting at the origin.
 TEST(IncomeDiagramRanges, FixedRateAxisStartsAtZero) {
     Model m = ClosedWithMoneyShock();

@@ -121,12 +121,13 @@ TEST(ChartSettingsTest, MissingOrForeignValuesFallBack) {
         {"1", "G,aut", "-3", SeriesKind::Parameter, par::GAut, 0},
         {"1", "nonsense", "2", SeriesKind::Parameter, 0, 2},
         {"2", "xxx", "17", SeriesKind::Variable, 0, 17},
+        {"2", "i", nullptr, SeriesKind::Variable, var::i, 0}, // no operator stored
     };
     for (const auto& c : cases) {
         WindowSettings s;
         s.Set("SequRapidGraph", "Art1", c.art);
         s.Set("SequRapidGraph", "Symbol1", c.symbol);
-        s.Set("SequRapidGraph", "Diff1", c.diff);
+        if (c.diff) s.Set("SequRapidGraph", "Diff1", c.diff);
         const QuickSlot slot = ReadQuickSlots(s)[0];
         EXPECT_EQ(slot.Kind, c.kind) << c.symbol;
         EXPECT_EQ(slot.Number, c.number) << c.symbol;

@@ -783,6 +783,17 @@ TEST(XlsReader, FailuresCarryTheirTexts) {
         w.End();
         return w.b.Document("Workbook");
     }();
+    const auto shortExtension = [] { // a text cell whose extension data, after its runs, is cut
+        Biff8 w;
+        w.Globals(0);
+        auto d = BiffBuilder::Cell(0, 0, 15);
+        // One character, flags for runs and extension: one run, four extension bytes; then the
+        // run and one byte of the four.
+        d.insert(d.end(), {1, 0, 0x0C, 1, 0, 4, 0, 0, 0, 'a', 0, 0, 0, 0, 0});
+        w.b.Record(0x0204, d);
+        w.End();
+        return w.b.Document("Workbook");
+    }();
     const auto shortBof = OldSheet({{0x0409, {0, 0}}});
     const auto shortString = OldSheet({{0x0409, kSheetBof},
                                        {0x0406, Concat({0, 0, 0, 0, 15, 0}, kTextResult)},
@@ -794,6 +805,11 @@ TEST(XlsReader, FailuresCarryTheirTexts) {
         b.Record(0x000A, {});
         return b.Bytes;
     }();
+    const auto cutTo = [](size_t n) { // a compound document's signature, and then too little
+        auto d = ModelLike(1);
+        d.resize(n);
+        return d;
+    };
     const std::string text = "Hello, this is a text file.\n";
     struct Case {
         const char* expected;
@@ -819,6 +835,8 @@ TEST(XlsReader, FailuresCarryTheirTexts) {
         {"File is not a Excel file", {0x09, 0x00, 0x00}, read}, // short of a record head
         {"File is not a Excel file", {text.begin(), text.end()}, read},
         {"File is not a Excel file", {0x09, 0x07, 0, 0, 0, 0}, read},
+        {"File is not a Excel file", cutTo(511), read},
+        {"File is damaged", cutTo(512), read}, // a header and no sector
         {"File is not a Excel Workbook", noBook.Document("Something"), read},
         {"Can not read, file is encrypted", encrypted, read},
         {"Can not read, file is encrypted", encrypted, cell(0)},
@@ -849,6 +867,7 @@ TEST(XlsReader, FailuresCarryTheirTexts) {
         {"File is damaged", cutSst, read},
         {"File is damaged", noFlags, read},
         {"File is damaged", shortBof, read},
+        {"File is damaged", shortExtension, read},
         {"File is damaged", // an older rich text that counts a run it does not hold
          OldSheet({{0x0409, kSheetBof}, {0x00D6, {0, 0, 1, 0, 15, 0, 3, 0, 'a', 'b', 'c', 1}}}),
          read},
