@@ -151,6 +151,7 @@ TEST(EquationText, FormulaLinesBySwitches) {
         {4, 3, {{17, 2}}, "MN = MN~aut~", "", ""}, // the bond market's form does not count
         {4, 3, {{19, 2}}, "", "", ""},             // a money switch other than 0 or 1 has no text
         {4, 3, {{18, 2}}, "", "", ""},
+        {4, 3, {{20, 2}}, "", "", ""},
         {5, 2, {}, "NK = f§NK§*NK(-1) + (1-f§NK§)*(NK~aut~ + k§di§*(i - iA))", "", ""},
         {6, 1, {}, "", "", ""},
         {1, 5, {}, "", "", ""},

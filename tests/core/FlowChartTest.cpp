@@ -234,11 +234,15 @@ TEST(FlowChartLayout, PointingFindsShownBandsAndDrawnBoxes) {
     EXPECT_EQ(NodeAt(d, {1000, 1000}), FlowNode::Households);
     EXPECT_EQ(NodeAt(d, {5000, 5000}), FlowNode::CapitalMarket);
     EXPECT_EQ(NodeAt(d, {5000, 500}), std::nullopt);
-    // Without trade there is no rest of the world to point at.
-    m.SetModelVar(2, var::Ex, 0);
-    m.SetModelVar(2, var::Im, 0);
+    d.Recompute(m, 2);
+    EXPECT_EQ(NodeAt(d, {1000, 8000}), FlowNode::Government);
+    // Without trade there is no rest of the world to point at, nor without purchases,
+    // taxes and transfers a government.
+    for (int v : {var::Ex, var::Im, var::G, var::T, var::Tr})
+        m.SetModelVar(2, v, 0);
     d.Recompute(m, 2);
     EXPECT_EQ(NodeAt(d, {7500, 7500}), std::nullopt);
+    EXPECT_EQ(NodeAt(d, {1000, 8000}), std::nullopt);
 }
 
 // The budget identities over the boxes, for a hand-made period: the terms follow the signs

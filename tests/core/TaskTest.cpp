@@ -23,7 +23,7 @@ const char* const kFiscal = "\xEF\xBB\xBF; a comment\r\n"
                             "Title=Fiscal expansion\r\n"
                             "Text=Mehr Staat##More government\r\n"
                             "Change2=Im,aut;7;0,5\r\n"
-                            "Change1=G,aut;5;110\r\n"
+                            "Change1=G,aut;5;+110\r\n"
                             "Predict=Y;i;Y,exp\r\n"
                             "ShortRun=6\r\n"
                             "LongRun=20\r\n"
@@ -39,7 +39,7 @@ Task Fiscal() {
 
 TEST(TaskTest, ReadsATaskAndWritesItBack) {
     const Task t = Fiscal();
-    // In the order of their numbers; a decimal comma and English symbols are read.
+    // In the order of their numbers; a plus sign, a decimal comma and English symbols are read.
     EXPECT_EQ(t.changes.at(0).line, 6);
     EXPECT_EQ(WriteTask(t), "[Task]\nTitle=Fiscal expansion\nText=Mehr Staat##More government\n"
                             "Change1=G,aut;5;110\nChange2=Im,aut;7;0.5\nPredict=Y;i;Y,erw\n"
