@@ -382,6 +382,33 @@ TEST(AccountScheme, LaterPhasesOpenWithTheMoneyThePhaseBeforeLeft) {
     }
 }
 
+// At the interest floor the households hold whatever money the transactions balances leave
+// as speculative balance: the balances' changes add up to the phase's spare money.
+TEST(AccountScheme, InTheTrapTheSpeculativeBalanceTakesTheRest) {
+    const Model m = Solved(
+        test::ClosedISLMModel(),
+        [](Model& m) {
+            test::SetAll(m, {{par::iu, 8}});
+            test::SetFrom(m, 5, {{par::GAut, 240}});
+        },
+        6); // a period after the change: all three balances move
+    AccountScheme s(m);
+    s.Load();
+    for (int k = 1; k <= s.PhaseCount(); ++k) {
+        s.SetPhase(k);
+        s.Finish();
+        const SchemePhase& p = s.PhaseData(k);
+        ASSERT_EQ(p.Rate, 8) << "phase " << k;
+        double changes = 0;
+        for (const SchemeEntry& e : s.State().Column(A::BondMarket, 0))
+            if (e.Text.find(" dLT") != std::string::npos ||
+                e.Text.find(" dLS") != std::string::npos)
+                changes += e.Amount;
+        const double spare = p.Money - p.Households - p.Firms - p.Government - p.Speculative;
+        EXPECT_NEAR(changes, spare, Tolerance(changes, spare)) << "phase " << k;
+    }
+}
+
 TEST(AccountScheme, ReloadingKeepsThePhaseWhileThePeriodHasIt) {
     struct Case {
         int phase;
